@@ -1,0 +1,28 @@
+# The program's fixed values; the defaults address the local cloud on loopback.
+set(TUNEWELL_PROJECT_ID "tunewell-local" CACHE STRING "Cloud project ID")
+set(TUNEWELL_API_KEY "AIzaTunewellLocalCloudKey00000000000000" CACHE STRING "Web API key (39 characters)")
+set(TUNEWELL_SERVICE_EMAIL "service@tunewell.local" CACHE STRING "Service account e-mail address")
+set(TUNEWELL_SERVICE_PASSWORD "tunewell9" CACHE STRING "Service account password (9 characters)")
+set(TUNEWELL_DATABASE_URL "http://127.0.0.1:9000" CACHE STRING "Realtime database base URL")
+set(TUNEWELL_IDENTITY_URL "http://127.0.0.1:9099/www.googleapis.com/identitytoolkit/v3/relyingparty"
+    CACHE STRING "Identity service base URL")
+set(TUNEWELL_TOKEN_URL "http://127.0.0.1:9099/securetoken.googleapis.com/v1/token" CACHE STRING "Token service URL")
+
+string(LENGTH "${TUNEWELL_API_KEY}" _key_length)
+if(NOT _key_length EQUAL 39)
+  message(FATAL_ERROR "TUNEWELL_API_KEY must be 39 characters, got ${_key_length}")
+endif()
+string(LENGTH "${TUNEWELL_SERVICE_PASSWORD}" _password_length)
+if(NOT _password_length EQUAL 9)
+  message(FATAL_ERROR "TUNEWELL_SERVICE_PASSWORD must be 9 characters, got ${_password_length}")
+endif()
+if(NOT TUNEWELL_IDENTITY_URL MATCHES "/identitytoolkit/v3/relyingparty$")
+  message(FATAL_ERROR "TUNEWELL_IDENTITY_URL must end in /identitytoolkit/v3/relyingparty")
+endif()
+if(NOT TUNEWELL_TOKEN_URL MATCHES "/v1/token$")
+  message(FATAL_ERROR "TUNEWELL_TOKEN_URL must end in /v1/token")
+endif()
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildValues.h.in ${CMAKE_BINARY_DIR}/generated/Tunewell/BuildValues.h @ONLY)
+add_library(tunewell-buildvalues INTERFACE)
+target_include_directories(tunewell-buildvalues INTERFACE ${CMAKE_BINARY_DIR}/generated)
