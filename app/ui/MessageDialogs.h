@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Dialogs.h"
+#include "shared/ui/Dialogs.h"
 
 namespace Tunewell {
 
