@@ -120,6 +120,18 @@ TEST_F(FormRadioCloudTest, WrongServiceAccountIsNamedToTheUser) {
     }
 }
 
+TEST_F(FormRadioCloudTest, AnotherRefusedSignInIsNamedWithWhereAndWhy) {
+    Settings.ApiKey = "AIzaNotTheProjectsKey000000000000000000";
+    auto &form = Start();
+    const auto errors = Dialogs.Texts(Kind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith(QString::fromStdString(
+        "The cloud at 127.0.0.1:" + std::to_string(Cloud.authPort()) + " refused the program's sign-in: ")))
+        << errors[0].toStdString();
+    EXPECT_EQ(form.cdsRadios.RowCount(), 0);
+    EXPECT_TRUE(form.CloudNotice()->Line().isEmpty());
+}
+
 TEST_F(FormRadioCloudTest, MissingVersionReachesTheErrorReportNamingTheCloud) {
     Cloud.seed("VERSOES", nullptr);
     Start();
