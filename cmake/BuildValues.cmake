@@ -3,10 +3,18 @@ set(TUNEWELL_PROJECT_ID "tunewell-local" CACHE STRING "Cloud project ID")
 set(TUNEWELL_API_KEY "AIzaTunewellLocalCloudKey00000000000000" CACHE STRING "Web API key (39 characters)")
 set(TUNEWELL_SERVICE_EMAIL "service@tunewell.local" CACHE STRING "Service account e-mail address")
 set(TUNEWELL_SERVICE_PASSWORD "tunewell9" CACHE STRING "Service account password (9 characters)")
-set(TUNEWELL_DATABASE_URL "http://127.0.0.1:9000" CACHE STRING "Realtime database base URL")
-set(TUNEWELL_IDENTITY_URL "http://127.0.0.1:9099/www.googleapis.com/identitytoolkit/v3/relyingparty"
+set(TUNEWELL_DATABASE_URL "https://127.0.0.1:9000" CACHE STRING "Realtime database base URL")
+set(TUNEWELL_IDENTITY_URL "https://127.0.0.1:9099/www.googleapis.com/identitytoolkit/v3/relyingparty"
     CACHE STRING "Identity service base URL")
-set(TUNEWELL_TOKEN_URL "http://127.0.0.1:9099/securetoken.googleapis.com/v1/token" CACHE STRING "Token service URL")
+set(TUNEWELL_TOKEN_URL "https://127.0.0.1:9099/securetoken.googleapis.com/v1/token" CACHE STRING "Token service URL")
+# Build folders configured while the local cloud spoke plain HTTP keep those defaults in their
+# cache; they follow the new ones.
+foreach(_service DATABASE IDENTITY TOKEN)
+  if(TUNEWELL_${_service}_URL MATCHES "^http://127\\.0\\.0\\.1:(9000|9099)(/|$)")
+    string(REPLACE "http://" "https://" _https "${TUNEWELL_${_service}_URL}")
+    set_property(CACHE TUNEWELL_${_service}_URL PROPERTY VALUE "${_https}")
+  endif()
+endforeach()
 # A certificate authority (PEM file) trusted for HTTPS in addition to the system's store, for a
 # cloud with a certificate of its own; the variable TUNEWELL_CA_FILE adds one more at run time.
 set(TUNEWELL_CA_FILE "" CACHE STRING "Certificate authority file trusted besides the system's store")
